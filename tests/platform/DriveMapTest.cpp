@@ -43,8 +43,8 @@ TEST(DriveMapTest, SharesAreDrivesOfTheirOwnIgnoringCase) {
     EXPECT_EQ(drives.folderOfDrive("\\\\srv\\b"), "/other");
     EXPECT_EQ(drives.folderOfDrive("\\\\NAS\\OTHER"), std::nullopt);
     EXPECT_EQ(drives.folderOfDrive("Z:\\X"), "/"); // shares map no letter
-    for (const std::string_view bad : {"\\\\NAS=/x", "NAS\\B=/x", "\\\\NAS\\B\\D=/x",
-                                       "\\\\NAS\\B=", "\\\\NAS\\B=sftp://nas/x"}) {
+    for (const std::string_view bad :
+         {"\\\\NAS=/x", "NAS\\B=/x", "\\\\NAS\\B\\D=/x", "\\\\NAS\\B="}) {
         EXPECT_FALSE(drives.addShareEntry(bad)) << bad;
         EXPECT_FALSE(drives.addShareEntries(std::string("\\\\A\\B=/a;") + std::string(bad)));
     }
@@ -63,7 +63,56 @@ TEST_P(MalformedEntryTest, IsRefusedAndAddsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, MalformedEntryTest,
                          ::testing::Values("C", "=/x", "CD=/x", "1=/x", "C=", "C= ", "C::=/x",
-                                           "/srv/data"));
+                                           "/srv/data", "C=sftp://nas", "C=sftp://u:pw@nas/x"));
+
+TEST(DriveMapTest, DrivesAndSharesMayStandForFoldersOnOtherMachines) {
+    DriveMap drives("/start");
+    ASSERT_TRUE(drives.addEntries("C=/srv/data;R=SFTP://backup@nas:2222/srv/b/"));
+    ASSERT_TRUE(drives.addShareEntry("\\\\NAS\\B=sftp://nas/b"));
+    EXPECT_EQ(drives.hostFolder('R'), std::nullopt);
+    EXPECT_EQ(drives.locationOfDrive("r:\\X"),
+              (sftp::SftpLocation{"backup", "nas", 2222, "/srv/b"}));
+    EXPECT_EQ(drives.locationOfDrive("\\\\nas\\b\\X")->text(), "sftp://nas/b");
+    EXPECT_EQ(drives.locationOfDrive("C:\\X"), std::nullopt);
+    EXPECT_EQ(drives.locations().size(), 2u);
+    ASSERT_TRUE(drives.addEntry("R=/local")); // a later entry takes the letter back
+    EXPECT_EQ(drives.locationOfDrive("R:"), std::nullopt);
+    EXPECT_EQ(drives.hostFolder('R'), "/local");
+
+    DriveMap remoteOnly("/start");
+    ASSERT_TRUE(remoteOnly.addEntry("R=sftp://nas/b"));
+    EXPECT_EQ(remoteOnly.hostFolder('Z'), std::nullopt); // a letter is mapped
+}
+
+TEST(SftpLocationTest, ReadsUrlsAndRefusesWhatSshMustNotBeGiven) {
+    struct Case {
+        std::string_view url;
+        std::optional<sftp::SftpLocation> location;
+    };
+    const Case cases[] = {
+        {"sftp://nas/", sftp::SftpLocation{"", "nas", 0, "/"}},
+        {"sftp://me@[::1]:22/x", sftp::SftpLocation{"me", "::1", 22, "/x"}},
+        {"sftp://[fe80::1]/x", sftp::SftpLocation{"", "fe80::1", 0, "/x"}},
+        {"sftp://me:secret@nas/x", std::nullopt}, // a password on a command line
+        {"sftp://-oProxyCommand=x/y", std::nullopt},
+        {"sftp://nas:0/x", std::nullopt},
+        {"sftp://nas:70000/x", std::nullopt},
+        {"sftp://nas:/x", std::nullopt},
+        {"sftp://na s/x", std::nullopt},
+        {"sftp://@nas/x", std::nullopt},
+        {"sftp://nas", std::nullopt},
+        {"ftp://nas/x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto location = sftp::parseSftpUrl(c.url, why);
+        EXPECT_EQ(location, c.location) << c.url;
+        EXPECT_EQ(why.empty(), location.has_value()) << c.url;
+        if (location) {
+            EXPECT_EQ(sftp::parseSftpUrl(location->text(), why), location) << c.url;
+        }
+    }
+}
 
 TEST(ProcessEnvironmentTest, GivesTheWholeValue) {
     const std::string name = "BRISKO_PLATFORM_TEST_VALUE";
